@@ -30,7 +30,12 @@ void PrintUsage(std::FILE* out) {
     std::fprintf(out, "  %-10s %s\n", e.name.c_str(), e.summary.c_str());
   std::fprintf(out,
                "\n'acvlogger-cli SUBCOMMAND --help' describes one subcommand,\n"
-               "'acvlogger-cli --help-all' all of them.\n");
+               "'acvlogger-cli --help-all' all of them.\n\n"
+               "The measurement library (acvlogger-cli library --help) is the one named by\n"
+               "--db URL, else by the environment variable ACVLOGGER_DB, else by the\n"
+               "settings, else $XDG_DATA_HOME/acvlogger/library.sqlite. A URL is\n"
+               "postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME (a team's server),\n"
+               "sqlite:///ABSOLUTE/PATH or a file FILE.sqlite.\n");
 }
 
 // The usage followed by every subcommand's own help under its name: the
